@@ -43,6 +43,9 @@ private slots:
         QTest::newRow("port out of range") << "postgresql://server/db?port=70000"
                                            << ""
                                            << "refused";
+        QTest::newRow("port zero in the address") << "postgresql://server:0/db"
+                                                  << ""
+                                                  << "refused";
         QTest::newRow("a password") << "postgresql://trainer:geheim@server/db"
                                     << ""
                                     << "refused";
